@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/message_dialog.h"
 
 #include "settings/settings.h"
