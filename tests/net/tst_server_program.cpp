@@ -6,13 +6,13 @@
 #include "core/game.h"
 #include "net/table_store.h"
 #include "table/table_view.h"
+#include "test_certificates.h"
 #include "ws_client.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +32,7 @@ const QString Program = QStringLiteral(HALBEET_SERVER_PROGRAM);
 
 // The server in its own process; what it logs is collected as it comes.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(const QString& home)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -52,10 +52,15 @@ public:
     // Started and listening: true once the log names the port.
     bool start(const QStringList& arguments)
     {
-        process.start(Program, QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
-        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        const bool up = waitUntil([&] { return listening.match(log).hasMatch() || process.state() == QProcess::NotRunning; },
-                                  10000);
+        process.start(Program,
+                      QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+        static const QRegularExpression listening(
+            QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+        const bool up = waitUntil(
+            [&] {
+                return listening.match(log).hasMatch() || process.state() == QProcess::NotRunning;
+            },
+            10000);
         const QRegularExpressionMatch match = listening.match(log);
         if (!up || !match.hasMatch())
             return false;
@@ -114,11 +119,9 @@ class TstServerProgram : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_home;
-    QString m_certificate;
-    QString m_key;
-    QString m_otherKey;
+    halbeet::testing::TestCertificate m_tls;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
@@ -131,18 +134,27 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "^Usage: halbeet-server \\[options\\]\n.*--tls-cert"
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << "^Usage: halbeet-server \\[options\\]\n.*--tls-cert"
                                 << "^$";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "^halbeet-server \\d+\\.\\d+\n$" << "^$";
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "^$"
-                                        << "^halbeet-server: Unknown option 'bogus'.*Try 'halbeet-server --help'";
-        QTest::newRow("bad port") << QStringList{"--port", "http"} << 2 << "^$" << "--port wants a number";
-        QTest::newRow("half of TLS") << QStringList{"--tls-key", "k.pem"} << 2 << "^$" << "go together";
-        QTest::newRow("missing certificate")
-            << QStringList{"--port", "0", "--tls-cert", "/nonexistent/cert.pem", "--tls-key", "/nonexistent/key.pem"}
-            << 1 << "^$" << "^cannot use TLS: /nonexistent/cert.pem: ";
+        QTest::newRow("--version")
+            << QStringList{"--version"} << 0 << "^halbeet-server \\d+\\.\\d+\n$"
+            << "^$";
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << 2 << "^$"
+            << "^halbeet-server: Unknown option 'bogus'.*Try 'halbeet-server --help'";
+        QTest::newRow("bad port") << QStringList{"--port", "http"} << 2 << "^$"
+                                  << "--port wants a number";
+        QTest::newRow("half of TLS") << QStringList{"--tls-key", "k.pem"} << 2 << "^$"
+                                     << "go together";
+        QTest::newRow("missing certificate") << QStringList{"--port",     "0",
+                                                            "--tls-cert", "/nonexistent/cert.pem",
+                                                            "--tls-key",  "/nonexistent/key.pem"}
+                                             << 1 << "^$"
+                                             << "^cannot use TLS: /nonexistent/cert.pem: ";
         QTest::newRow("state folder under a file")
-            << QStringList{"--port", "0", "--state-dir", "/dev/null/state"} << 1 << "^$" << "^cannot use the state folder";
+            << QStringList{"--port", "0", "--state-dir", "/dev/null/state"} << 1 << "^$"
+            << "^cannot use the state folder";
     }
     void answersAndRefusals()
     {
@@ -152,9 +164,13 @@ private slots:
         QFETCH(QString, err);
         const Finished finished = run(arguments, m_home.path());
         QCOMPARE(finished.status, status);
-        QVERIFY2(QRegularExpression(out, QRegularExpression::DotMatchesEverythingOption).match(finished.out).hasMatch(),
+        QVERIFY2(QRegularExpression(out, QRegularExpression::DotMatchesEverythingOption)
+                     .match(finished.out)
+                     .hasMatch(),
                  qPrintable(finished.out));
-        QVERIFY2(QRegularExpression(err, QRegularExpression::DotMatchesEverythingOption).match(finished.err).hasMatch(),
+        QVERIFY2(QRegularExpression(err, QRegularExpression::DotMatchesEverythingOption)
+                     .match(finished.err)
+                     .hasMatch(),
                  qPrintable(finished.err));
     }
 
@@ -164,9 +180,11 @@ private slots:
         QTcpServer holder;
         QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
         const Finished finished =
-            run({"--listen", "127.0.0.1", "--port", QString::number(holder.serverPort())}, m_home.path());
+            run({"--listen", "127.0.0.1", "--port", QString::number(holder.serverPort())},
+                m_home.path());
         QCOMPARE(finished.status, 1);
-        QVERIFY2(finished.err.startsWith(QStringLiteral("cannot listen on 127.0.0.1:%1: ").arg(holder.serverPort())),
+        QVERIFY2(finished.err.startsWith(
+                     QStringLiteral("cannot listen on 127.0.0.1:%1: ").arg(holder.serverPort())),
                  qPrintable(finished.err));
     }
 
@@ -189,10 +207,15 @@ private slots:
         }
         QVERIFY(four[0]->hello("Host"));
         for (int i = 1; i < 4; ++i)
-            QVERIFY(four[static_cast<std::size_t>(i)]->hello("Friend" + std::to_string(i), four[0]->table));
+            QVERIFY(four[static_cast<std::size_t>(i)]->hello("Friend" + std::to_string(i),
+                                                             four[0]->table));
         four[0]->say(StartMessage{});
-        QVERIFY(waitUntil([&] { return std::any_of(four.begin(), four.end(), [](const auto& c) { return c->holdsTheTable(); }); },
-                          15000));
+        QVERIFY(waitUntil(
+            [&] {
+                return std::any_of(four.begin(), four.end(),
+                                   [](const auto& c) { return c->holdsTheTable(); });
+            },
+            15000));
         // Table B: one person and three computers, playing on.
         WsClient alone(first.port);
         QVERIFY(alone.waitOpen());
@@ -211,9 +234,11 @@ private slots:
         const QString codeB = QString::fromStdString(alone.table);
         QCOMPARE(first.stop(SIGTERM), 0);
         for (const QString& code : {codeA, codeB, QString::fromStdString(gone.table)})
-            QVERIFY2(first.log.contains(QStringLiteral("table %1 opened").arg(code)), qPrintable(first.log));
+            QVERIFY2(first.log.contains(QStringLiteral("table %1 opened").arg(code)),
+                     qPrintable(first.log));
         QVERIFY2(first.log.contains(QStringLiteral("stopping on SIGTERM")), qPrintable(first.log));
-        QVERIFY2(first.log.contains(QStringLiteral("stopped; 2 table(s) saved")), qPrintable(first.log));
+        QVERIFY2(first.log.contains(QStringLiteral("stopped; 2 table(s) saved")),
+                 qPrintable(first.log));
         const TableStore store(state);
         QStringList expected{codeA, codeB};
         expected.sort();
@@ -239,13 +264,22 @@ private slots:
         QVERIFY2(second.start({"--state-dir", state}), qPrintable(second.log));
         // The tables are taken up once the server listens: a client may be turned away as
         // "no such table" for that moment, never seated at a wrong one.
-        const QStringList taken{QStringLiteral("table %1 restored").arg(codeA), QStringLiteral("table %1 restored").arg(codeB),
+        const QStringList taken{QStringLiteral("table %1 restored").arg(codeA),
+                                QStringLiteral("table %1 restored").arg(codeB),
                                 QStringLiteral("table-ZZZ999.json not used (not JSON); moved to ")};
-        QVERIFY2(waitUntil([&] { return std::all_of(taken.begin(), taken.end(), [&](const QString& line) { return second.log.contains(line); }); },
-                           5000),
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return std::all_of(taken.begin(), taken.end(), [&](const QString& line) {
+                             return second.log.contains(line);
+                         });
+                     },
+                     5000),
                  qPrintable(second.log));
         QVERIFY(store.codes().isEmpty());
-        QCOMPARE(QDir(state).entryList({QStringLiteral("table-ZZZ999.json.unreadable-*")}, QDir::Files).size(), 1);
+        QCOMPARE(QDir(state)
+                     .entryList({QStringLiteral("table-ZZZ999.json.unreadable-*")}, QDir::Files)
+                     .size(),
+                 1);
 
         WsClient& was = *four[2];
         WsClient back(second.port);
@@ -256,7 +290,8 @@ private slots:
         QVERIFY(waitUntil([&] { return back.snapshots == 1; }, 5000));
         QCOMPARE(written(back.snapshot.view), written(TableViewOf(keptGame, was.seat)));
 
-        for (const std::string& token : {was.token, std::string("0123456789abcdef0123456789abcdef")}) {
+        for (const std::string& token :
+             {was.token, std::string("0123456789abcdef0123456789abcdef")}) {
             WsClient stranger(second.port);
             QVERIFY(stranger.waitOpen());
             QVERIFY(!stranger.hello("Stranger", was.table, token));
@@ -275,38 +310,20 @@ private slots:
 
     void makeCertificates()
     {
-        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        if (openssl.isEmpty())
-            QSKIP("openssl is not installed");
-        // Throwaway keys for this run only, in the test's own temporary folder.
-        m_certificate = m_home.path() + QStringLiteral("/cert.pem");
-        m_key = m_home.path() + QStringLiteral("/key.pem");
-        m_otherKey = m_home.path() + QStringLiteral("/other-key.pem");
-        const QStringList curve{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-        const auto quietly = [&](const QStringList& arguments) {
-            QProcess process;
-            process.start(openssl, arguments);
-            return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        };
-        QCOMPARE(quietly(QStringList{"req", "-x509"} + curve +
-                                                QStringList{"-keyout", m_key, "-out", m_certificate, "-days", "2",
-                                                            "-subj", "/CN=localhost", "-addext",
-                                                            "subjectAltName=IP:127.0.0.1"}),
-                 0);
-        QCOMPARE(quietly({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
-                                             "-out", m_otherKey}),
-                 0);
+        m_tls = halbeet::testing::MakeTestCertificate(m_home.path());
+        if (m_tls.certificate.isEmpty())
+            QSKIP("openssl is not installed or made no certificate");
     }
 
     // With its certificate a wss client plays a hello; a plain ws client gets nowhere on that
     // port, and the server serves on.
     void tlsConnections()
     {
-        if (m_certificate.isEmpty())
+        if (m_tls.certificate.isEmpty())
             QSKIP("no certificate");
         ServerProcess server(m_home.path());
-        QVERIFY2(server.start({"--tls-cert", m_certificate, "--tls-key", m_key, "--state-dir",
-                               m_home.path() + QStringLiteral("/tls-state")}),
+        QVERIFY2(server.start({"--tls-cert", m_tls.certificate, "--tls-key", m_tls.key,
+                               "--state-dir", m_home.path() + QStringLiteral("/tls-state")}),
                  qPrintable(server.log));
         QVERIFY2(server.log.contains(QStringLiteral("(wss)")), qPrintable(server.log));
 
@@ -324,17 +341,20 @@ private slots:
 
     void badTlsFiles_data()
     {
-        QTest::addColumn<int>("certificate"); // 0: the certificate, 1: the key, 2: garbage
+        // Which file goes where: 0 the certificate, 1 its key, 2 garbage, 3 an RSA key, 4 another
+        // key of the certificate's kind.
+        QTest::addColumn<int>("certificate");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("says");
         QTest::newRow("key for certificate") << 1 << 1 << "no PEM certificate";
         QTest::newRow("certificate for key") << 0 << 0 << "no RSA or EC private key";
         QTest::newRow("garbage key") << 0 << 2 << "no RSA or EC private key";
         QTest::newRow("another kind of key") << 0 << 3 << "is not the key of the certificate";
+        QTest::newRow("another key of its kind") << 0 << 4 << "do not make a TLS server";
     }
     void badTlsFiles()
     {
-        if (m_certificate.isEmpty())
+        if (m_tls.certificate.isEmpty())
             QSKIP("no certificate");
         QFETCH(int, certificate);
         QFETCH(int, key);
@@ -344,11 +364,14 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("-----BEGIN PRIVATE KEY-----\nnot base64 at all\n-----END PRIVATE KEY-----\n");
         out.close();
-        const QString files[] = {m_certificate, m_key, garbage, m_otherKey};
+        const QString files[] = {m_tls.certificate, m_tls.key, garbage, m_tls.rsaKey,
+                                 m_tls.otherKey};
         const Finished finished =
-            run({"--port", "0", "--tls-cert", files[certificate], "--tls-key", files[key]}, m_home.path());
+            run({"--port", "0", "--tls-cert", files[certificate], "--tls-key", files[key]},
+                m_home.path());
         QCOMPARE(finished.status, 1);
-        QVERIFY2(finished.err.startsWith(QStringLiteral("cannot use TLS: ")) && finished.err.contains(says),
+        QVERIFY2(finished.err.startsWith(QStringLiteral("cannot use TLS: ")) &&
+                     finished.err.contains(says),
                  qPrintable(finished.err));
     }
 };
